@@ -224,9 +224,9 @@ class TestBadInput : public QObject {
         form->close();
     }
 
-    // The main window started on the folder, then "Add a Project".
-    void startAndAdd() {
-        env->writeSettings(dir, QStringLiteral("0"));
+    // The main window started on the folder (or another location), then "Add a Project".
+    void startAndAdd(const QString& location = {}) {
+        env->writeSettings(location.isEmpty() ? dir : location, QStringLiteral("0"));
         TDataModule2 dm;
         TForm1 form;
         form.setDataModule(&dm);
@@ -334,9 +334,18 @@ private Q_SLOTS:
         // The data folder.
         row("folder: vok.sqlite damaged", "folder", "junk", QString(), "is not a database");
         row("folder: vok.sqlite of another program", "folder", "foreign", QString(),
-            "Table does not exist");
+            "holds no Vok data");
         row("folder: missing", "folder", "missing", QString(), "does not exist");
         row("folder: read-only", "folder", "read-only", QString(), "readonly");
+        row("folder: an empty database file", "folder", "empty", QString(), "holds no Vok data");
+        // Locations that hold a password: refused, and the password never shown.
+        row("location: a password in the URI", "location", "",
+            QStringLiteral("postgresql://vok:Secret1@127.0.0.1:9/vok"), "holds a password");
+        row("location: a password parameter", "location", "",
+            QStringLiteral("postgresql://vok@127.0.0.1:9/vok?password=Secret1"),
+            "holds a password");
+        row("location: unreadable, with a password", "location", "",
+            QStringLiteral("postgresql://vok:Secret1@[::1/vok"), "not a valid PostgreSQL location");
     }
     void badInputGivesAClearMessageAndChangesNothing() {
         QFETCH(QString, kind);
@@ -366,6 +375,8 @@ private Q_SLOTS:
                 foreignDatabase(db);
             else if (where == QLatin1String("missing"))
                 QVERIFY(QDir(dir).removeRecursively());
+            else if (where == QLatin1String("empty"))
+                QVERIFY(QFile::resize(db, 0));
             else if (::geteuid() == 0)
                 QSKIP("the superuser writes into read-only folders");
             else
@@ -392,6 +403,10 @@ private Q_SLOTS:
             updateTimeSheets(crew);
             vokctlSays(QStringLiteral("vokctl"), QStringList{QStringLiteral("merge-timesheets")} +
                                                      data + QStringList{QStringLiteral("--all")});
+        } else if (kind == QLatin1String("location")) {
+            vokctlSays(QStringLiteral("vokctl"),
+                       QStringList{QStringLiteral("merge-costs"), QStringLiteral("--data"), input});
+            startAndAdd(input);
         } else if (kind == QLatin1String("cost file")) {
             updateCosts();
             vokctlSays(QStringLiteral("vokctl"), QStringList{QStringLiteral("merge-costs")} + data);
@@ -413,6 +428,7 @@ private Q_SLOTS:
             const bool add = m.startsWith(QLatin1String("Add a Project: "));
             QVERIFY2(m.contains(add ? QStringLiteral("no data folder open") : says),
                      qPrintable(messages.join(QLatin1Char('\n'))));
+            QVERIFY2(!m.contains(QLatin1String("Secret1")), qPrintable(m));
         }
         QCOMPARE(fingerprint(), before);
     }
