@@ -161,8 +161,8 @@ class TestHardening : public QObject {
             QVERIFY(::mkfifo(QFile::encodeName(inRoot(QStringLiteral("engine.cfg"))).constData(),
                              0600) == 0);
         } else if (setup == QLatin1String("pipe")) {
-            QVERIFY(::mkfifo(QFile::encodeName(inRoot(QStringLiteral("pipe"))).constData(),
-                             0600) == 0);
+            QVERIFY(::mkfifo(QFile::encodeName(inRoot(QStringLiteral("pipe"))).constData(), 0600) ==
+                    0);
         } else if (setup == QLatin1String("dangling link into the folder")) {
             QVERIFY(QFile::link(inData(QStringLiteral("Ana Morales.db")),
                                 inRoot(QStringLiteral("x.ics"))));
@@ -176,9 +176,10 @@ class TestHardening : public QObject {
                            QFile::encodeName(sheet).constData()) == 0);
         } else if (setup == QLatin1String("second name of another member's sheet")) {
             sql(QStringLiteral("INSERT INTO members (Member_name) VALUES ('Second Crew')"));
-            QVERIFY(::link(QFile::encodeName(sheet).constData(),
-                           QFile::encodeName(inData(QStringLiteral("Second Crew.db")))
-                               .constData()) == 0);
+            QVERIFY(
+                ::link(QFile::encodeName(sheet).constData(),
+                       QFile::encodeName(inData(QStringLiteral("Second Crew.db"))).constData()) ==
+                0);
         } else if (setup == QLatin1String("link to another member's sheet")) {
             sql(QStringLiteral("INSERT INTO members (Member_name) VALUES ('Second Crew')"));
             QVERIFY(QFile::link(crew + QStringLiteral(".db"),
@@ -369,8 +370,7 @@ private Q_SLOTS:
             "sheet is a second name of a file outside", mergeCrew, 1, "has 2 names");
         row("sheet: a second name of another member's sheet", "folder",
             "second name of another member's sheet",
-            {"merge-timesheets", "--data", "{data}", "--member", "Second Crew"}, 1,
-            "has 2 names");
+            {"merge-timesheets", "--data", "{data}", "--member", "Second Crew"}, 1, "has 2 names");
         row("sheet: a link to another member's sheet", "folder", "link to another member's sheet",
             {"merge-timesheets", "--data", "{data}", "--member", "Second Crew"}, 1,
             "is a link to Site Crew.db");
@@ -379,8 +379,7 @@ private Q_SLOTS:
             mergeCosts("postgresql://vok:Secret1%zz@127.0.0.1:9/vok"), 1,
             "is not a valid PostgreSQL location");
         row("location: keyword words with a password", "folder", "",
-            mergeCosts("host=127.0.0.1 port=9 dbname=vok password=Secret1"), 1,
-            "holds a password");
+            mergeCosts("host=127.0.0.1 port=9 dbname=vok password=Secret1"), 1, "holds a password");
         row("location: the scheme in capitals", "folder", "",
             mergeCosts("POSTGRESQL://vok:Secret1@127.0.0.1:9/vok"), 1, "holds a password");
         row("location: a password holding '@'", "folder", "",
@@ -406,8 +405,8 @@ private Q_SLOTS:
                                QStringLiteral("{root}/plan.xml")} +
                    more;
         };
-        row("plan: a task lasting 17179869000 hours", "both", "plan: lasting for ever", import(),
-            1, "task UID 7 'Pour' (line 5) starts on 2024-03-04 and lasts 'PT17179869000H'");
+        row("plan: a task lasting 17179869000 hours", "both", "plan: lasting for ever", import(), 1,
+            "task UID 7 'Pour' (line 5) starts on 2024-03-04 and lasts 'PT17179869000H'");
         row("plan: outline levels of a hundred million", "both", "plan: nested deep", import(), 0,
             "2 task(s) with an outline level outside 0 to 100 taken at the nearest of them: task "
             "UID 3 'Deeper' (line 7)");
@@ -516,8 +515,8 @@ private Q_SLOTS:
                 environment);
             QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
             const QStringList calls = fileText(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            const qsizetype renamed = calls.indexOf(QRegularExpression(
-                QStringLiteral("^rename \\.out\\.pdf\\.\\S+ out\\.pdf$")));
+            const qsizetype renamed = calls.indexOf(
+                QRegularExpression(QStringLiteral("^rename \\.out\\.pdf\\.\\S+ out\\.pdf$")));
             QVERIFY2(renamed > 0, qPrintable(calls.join(QLatin1Char('\n'))));
             const QString temporary = calls[renamed].section(QLatin1Char(' '), 1, 1);
             const qsizetype opened = calls.indexOf(QRegularExpression(
@@ -528,7 +527,8 @@ private Q_SLOTS:
             const qsizetype closed = calls.indexOf(QStringLiteral("close ") + fd, opened);
             QVERIFY2(synced > opened && synced < closed && closed < renamed,
                      qPrintable(calls.join(QLatin1Char('\n'))));
-            QVERIFY2(calls.indexOf(QRegularExpression(QStringLiteral("fsync \\d+")), renamed) > renamed,
+            QVERIFY2(calls.indexOf(QRegularExpression(QStringLiteral("fsync \\d+")), renamed) >
+                         renamed,
                      qPrintable(calls.join(QLatin1Char('\n'))));
         }
     }
@@ -538,11 +538,11 @@ private Q_SLOTS:
     void aRecordHoldingBytesVokCannotReadIsSaved_data() {
         QTest::addColumn<QString>("stored"); // an SQL value
         QTest::addColumn<QString>("kind");
-        QTest::newRow("text that is no UTF-8") << QStringLiteral("CAST(X'41FF42' AS TEXT)")
-                                               << QStringLiteral("text");
+        QTest::newRow("text that is no UTF-8")
+            << QStringLiteral("CAST(X'41FF42' AS TEXT)") << QStringLiteral("text");
         QTest::newRow("a BLOB") << QStringLiteral("X'41FF42'") << QStringLiteral("blob");
-        QTest::newRow("a BLOB of UTF-8 text") << QStringLiteral("X'414242'")
-                                              << QStringLiteral("blob");
+        QTest::newRow("a BLOB of UTF-8 text")
+            << QStringLiteral("X'414242'") << QStringLiteral("blob");
     }
     void aRecordHoldingBytesVokCannotReadIsSaved() {
         VOK_FOLDER_ONLY("a server keeps only UTF-8 text in a text column");
